@@ -54,10 +54,18 @@ const OriginCase kOrigins[] = {
     {"https://evil.example/atm?next=http://localhost:8080/", false},
     {"https://evil.example#@webatm.postbank.example/", false},
     {"https://evil.example\\@webatm.postbank.example/", false},
+    {"https://evil.example?@webatm.postbank.example/", false},
+    {"https://webatm.postbank.example:443@evil.example:443/", false},
     // the allowed host as part of another host
     {"https://webatm.postbank.example.evil.example/", false},
     {"https://xwebatm.postbank.example/", false},
     {"https://webatm.postbank.example./", false},
+    {"http://192.168.20.7./", false},
+    // a host written another way than the entry: percent-encoded, or an address in brackets
+    {"https://webatm%2epostbank.example/", false},
+    {"http://[192.168.20.7]/", false},
+    {"http://[::ffff:192.168.10.21]/", false},
+    {"http://[::1]:8080/", false},
     // host with port: the port is part of the entry
     {"http://localhost/", false},
     {"http://localhost:8081/", false},
@@ -75,6 +83,9 @@ const OriginCase kOrigins[] = {
     {"https://webatm.postbank.example:-0/", false},
     {"https://webatm.postbank.example:+443/", false},
     {"http://localhost:008080/", false},
+    {"http://localhost:73616/", false},  // 8080 + 65536
+    {"http://localhost:65536/", false},
+    {"http://localhost:0/", false},
     {"http://localhost:08080/", true},
     // only web pages, and only addresses that parse
     {"ftp://webatm.postbank.example/", false},
